@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/qt_printers.h"
+
 #include "market/data_rec.h"
 
 TEST(Calendar, ThirdFridayForEveryFirstWeekday)
